@@ -89,8 +89,10 @@ class Caller {
 
  private:
   // Exactly n bytes the caller keeps until the sequence ends, filled from
-  // one seed byte: a pattern with zero (clear) bytes in it.
-  uint8_t* memory(size_t n, Calls& c) {
+  // one seed byte: a pattern with zero (clear) bytes in it. Not traced for
+  // coverage: its loop says nothing of the library and cost a tenth of
+  // every execution.
+  __attribute__((no_sanitize("coverage"))) uint8_t* memory(size_t n, Calls& c) {
     kept_.emplace_back(n);
     uint8_t* m = kept_.back().data();
     uint32_t v = c.byte() * 2654435761u;
