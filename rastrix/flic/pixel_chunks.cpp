@@ -242,6 +242,19 @@ constexpr PixelDecoders kDecoders[4] = {decoders_for<Runs8>(), decoders_for<Bloc
                                         decoders_for<RgbRuns<Pixel24>>(),
                                         decoders_for<RgbRuns<Pixel32>>()};
 
+#ifdef RASTRIX_HAS_AVX2
+// The portable 16-bit decoders built for AVX2 processors with all they
+// call: the same stores, in shorter instruction sequences.
+template <void (*Decode)(FlicStream&, const FrameArea&)>
+__attribute__((target("avx2,bmi2"), flatten)) void wide(FlicStream& stream, const FrameArea& area) {
+  Decode(stream, area);
+}
+constexpr PixelDecoders kWideDecoders16 = {
+    wide<decode_copy<BlockRuns16>>, wide<decode_black<BlockRuns16>>,
+    wide<decode_byte_run<BlockRuns16>>, wide<decode_delta_fli<BlockRuns16>>,
+    wide<decode_delta_flc<BlockRuns16>>};
+#endif
+
 #ifdef RASTRIX_HAS_AVX512
 // A decoder built for the wider vectors with all it calls: their routines
 // are then inlined into its loops.
@@ -262,16 +275,12 @@ const PixelDecoders& portable_pixel_decoders(int32_t depth_index) {
   return kDecoders[depth_index & 3];
 }
 
-const PixelDecoders* masked_pixel_decoders16() {
-#ifdef RASTRIX_HAS_AVX512
-  if (avx512_usable()) return &kMaskedDecoders16;
-#endif
-  return nullptr;
-}
-
 const PixelDecoders& pixel_decoders(int32_t depth_index) {
 #ifdef RASTRIX_HAS_AVX512
   if ((depth_index & 3) == 1 && cpu_level() >= CpuLevel::kAvx512) return kMaskedDecoders16;
+#endif
+#ifdef RASTRIX_HAS_AVX2
+  if ((depth_index & 3) == 1 && cpu_level() >= CpuLevel::kAvx2) return kWideDecoders16;
 #endif
   return portable_pixel_decoders(depth_index);
 }

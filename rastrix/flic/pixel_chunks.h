@@ -15,13 +15,11 @@ struct PixelDecoders {
   void (*delta_fli)(FlicStream&, const FrameArea&);  // DELTA_FLI (12)
   void (*delta_flc)(FlicStream&, const FrameArea&);  // DELTA_FLC (7)
 };
-// Decoders by depth index (8, 16, 24, 32 bits): at 16 bits the masked
-// ones at the AVX-512 level, else the portable ones.
+// Decoders by depth index (8, 16, 24, 32 bits) at the level in use: at 16
+// bits the masked ones at AVX-512, the portable ones built for AVX2 at
+// AVX2, else the portable ones.
 const PixelDecoders& pixel_decoders(int32_t depth_index);
 // The decoders that run on every processor.
 const PixelDecoders& portable_pixel_decoders(int32_t depth_index);
-// 16 bits with 64-byte vectors and masked stores; null where the processor
-// lacks them.
-const PixelDecoders* masked_pixel_decoders16();
 
 }  // namespace rx::flic

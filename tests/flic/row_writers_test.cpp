@@ -3,6 +3,10 @@
 // and its neighbours, every pixel must be the colour of the index an
 // 8-bit buffer gets from the same frames, and nothing outside the frame
 // may change.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "core/cpu_features.h"
 #include "core/pixel_format.h"
 #include "flic/pixel_chunks.h"
@@ -110,12 +114,10 @@ TEST_F(RowWriters, SixteenBitRunsOfEveryLengthMatchTheIndices) {
   }
 }
 
-// The decoders with masked 64-byte stores against the portable ones: the
-// same chunk, whole or cut short, at origins that clip on every side, must
+// The 16-bit decoders of every level against the portable ones: the same
+// chunk, whole or cut short, at origins that clip on every side, must
 // leave the same buffer and take the same bytes.
-TEST_F(RowWriters, MaskedDecodersMatchThePortableOnes) {
-  const flic::PixelDecoders* masked = flic::masked_pixel_decoders16();
-  if (masked == nullptr) GTEST_SKIP() << "no 64-byte vectors on this processor";
+TEST_F(RowWriters, EveryLevelsDecodersMatchThePortableOnes) {
   const flic::PixelDecoders& portable = flic::portable_pixel_decoders(1);
   constexpr int kW = 93, kH = 21;
   std::vector<uint8_t> first(kW * kH, 3);
@@ -155,31 +157,49 @@ TEST_F(RowWriters, MaskedDecodersMatchThePortableOnes) {
     pixels.push_back(static_cast<uint8_t>(stream.offset() >> 8));
     return pixels;
   };
-  for (const auto& chunk : chunks) {
-    for (size_t cut : {chunk.body.size(), chunk.body.size() / 2, chunk.body.size() / 3}) {
-      Bytes body(chunk.body.begin(), chunk.body.begin() + static_cast<ptrdiff_t>(cut));
-      body.push_back(0);  // the InputBuffer is never empty
-      for (auto [x, y] : {std::pair{0, 0}, {6, 4}, {-5, 0}, {-4, -3}, {9, 7}, {3, -kH + 2}}) {
-        const flic::FrameArea area{x, y, kW, kH};
-        const std::vector<uint8_t> want = run(portable.*chunk.decoder, body, area);
-        ASSERT_EQ(run(masked->*chunk.decoder, body, area), want)
-            << "chunk " << &chunk - chunks << ", " << cut << " bytes, at " << x << "," << y;
+  const CpuLevel before = cpu_level();
+  std::string lacking;
+  for (int32_t level = 1; level <= static_cast<int32_t>(CpuLevel::kAvx512); ++level) {
+    if (level > static_cast<int32_t>(cpu_best())) {
+      lacking += std::string(" ") + cpu_level_name(level);
+      continue;
+    }
+    set_cpu_level(static_cast<CpuLevel>(level));
+    const flic::PixelDecoders& chosen = flic::pixel_decoders(1);
+    for (const auto& chunk : chunks) {
+      for (size_t cut : {chunk.body.size(), chunk.body.size() / 2, chunk.body.size() / 3}) {
+        Bytes body(chunk.body.begin(), chunk.body.begin() + static_cast<ptrdiff_t>(cut));
+        body.push_back(0);  // the InputBuffer is never empty
+        for (auto [x, y] : {std::pair{0, 0}, {6, 4}, {-5, 0}, {-4, -3}, {9, 7}, {3, -kH + 2}}) {
+          const flic::FrameArea area{x, y, kW, kH};
+          const std::vector<uint8_t> want = run(portable.*chunk.decoder, body, area);
+          ASSERT_EQ(run(chosen.*chunk.decoder, body, area), want)
+              << cpu_level_name(level) << ": chunk " << &chunk - chunks << ", " << cut
+              << " bytes, at " << x << "," << y;
+        }
       }
     }
   }
+  set_cpu_level(before);
   rx_set_input_buffer(nullptr, 0);
+  if (!lacking.empty()) GTEST_SKIP() << "not on this processor:" << lacking;
 }
 
-// The masked decoders serve 16 bits at the AVX-512 level only; the
-// levels below decode as the portable ones.
+// 16 bits has decoders of its own at AVX2 and at AVX-512, a set per
+// level; below AVX2, and at every other depth, the portable ones decode.
 TEST(PixelDecoderChoice, FollowsTheLevelInUse) {
   const CpuLevel before = cpu_level();
+  std::vector<const flic::PixelDecoders*> sixteen;
   for (int32_t level = 0; level <= static_cast<int32_t>(cpu_best()); ++level) {
     set_cpu_level(static_cast<CpuLevel>(level));
-    const bool masked = level == static_cast<int32_t>(CpuLevel::kAvx512);
-    EXPECT_EQ(&flic::pixel_decoders(1),
-              masked ? flic::masked_pixel_decoders16() : &flic::portable_pixel_decoders(1))
-        << cpu_level_name(level);
+    const flic::PixelDecoders* chosen = &flic::pixel_decoders(1);
+    const bool own = level >= static_cast<int32_t>(CpuLevel::kAvx2);
+    EXPECT_EQ(chosen == &flic::portable_pixel_decoders(1), !own) << cpu_level_name(level);
+    if (own) {
+      EXPECT_TRUE(std::find(sixteen.begin(), sixteen.end(), chosen) == sixteen.end())
+          << cpu_level_name(level) << " decodes with another level's set";
+      sixteen.push_back(chosen);
+    }
     EXPECT_EQ(&flic::pixel_decoders(2), &flic::portable_pixel_decoders(2)) << cpu_level_name(level);
   }
   set_cpu_level(before);
