@@ -246,7 +246,7 @@ constexpr PixelDecoders kDecoders[4] = {decoders_for<Runs8>(), decoders_for<Bloc
 // The portable 16-bit decoders built for AVX2 processors with all they
 // call: the same stores, in shorter instruction sequences.
 template <void (*Decode)(FlicStream&, const FrameArea&)>
-__attribute__((target("avx2,bmi2"), flatten)) void wide(FlicStream& stream, const FrameArea& area) {
+__attribute__((target("avx2"), flatten)) void wide(FlicStream& stream, const FrameArea& area) {
   Decode(stream, area);
 }
 constexpr PixelDecoders kWideDecoders16 = {
